@@ -6,7 +6,7 @@
 # move is painted; SCALE=2 runs both programs at twice the size (QT_SCALE_FACTOR=2 against
 # GDK_SCALE=2).
 #   [STEP=2] [INTERVAL=0.015] [SCALE=1] [ONLY=ruler|protractor|compass|setsquare] \
-#     [OPEN=drawing.tvk|worksheet.pdf] scripts/drag-compare.sh [MOVES] [PROGRAM]
+#     [OPEN=drawing.tvk|worksheet.pdf] [PERF=prefix] scripts/drag-compare.sh [MOVES] [PROGRAM]
 # OPEN starts our program on that file (a worksheet under the sheets, say).
 # Needs xvfb and xdotool (scripts/install-deps.sh installs them) and a build; installs
 # xournalpp with apt-get when it is missing (it is only measured against, never needed).
@@ -29,6 +29,7 @@ app=
 trap 'kill $app "$xvfb" 2>/dev/null || true' EXIT
 
 ticks_per_second=$(getconf CLK_TCK)
+perfruns=0
 # User plus system CPU ticks of a process so far.
 cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat"
@@ -71,9 +72,17 @@ measure() {
   local before after t1 t2
   before=$(cpu_ticks "$pid")
   t1=$(date +%s.%N)
+  local perf=
+  # PERF=prefix records where the time of the moves goes (perf record), one file per run.
+  if [ -n "${PERF:-}" ]; then
+    perf record -q --call-graph dwarf,16384 -o "$PERF-$(basename "$(readlink /proc/"$pid"/exe)")-$((++perfruns)).data" \
+      -p "$pid" 2>/dev/null &
+    perf=$!
+  fi
   xdotool "${script[@]}"
   sleep 0.3  # the last repaints
   after=$(cpu_ticks "$pid")
+  [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf" || true; }
   t2=$(date +%s.%N)
   xdotool mouseup 1
   awk -v busy=$((after - before)) -v idle=$((idle1 - idle0)) -v n="$moves" \

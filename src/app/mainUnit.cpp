@@ -217,6 +217,13 @@ TMainForm::TMainForm(std::string programDir, QWidget* parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(true);
+    // The pointer's position is a new message at every move. Text in a script that needs no
+    // shaping (ours) is then drawn from the font's own glyphs and kerning, without a pass
+    // through the shaper for every message; only the attribute set here is the status bar's
+    // own, the rest follows the application's font.
+    QFont messageFont;
+    messageFont.setStyleStrategy(QFont::PreferNoShaping);
+    StatusBar1->setFont(messageFont);
     setStatusBar(StatusBar1);
 
     Tools = std::make_unique<TMainToolHost>(ToolWindow{
@@ -234,11 +241,18 @@ TMainForm::TMainForm(std::string programDir, QWidget* parent)
                          penDown,
                          {shown.ruler, shown.protractor, shown.setSquare, shown.compass}},
                         points);
+             CatchUpEds();
          },
-         [this] { TouchCancelled(*Tools, Drawing, Gesture); },
+         [this] {
+             TouchCancelled(*Tools, Drawing, Gesture);
+             CatchUpEds();
+         },
          [this](MouseButton b, int x, int y) { PenDown(*Tools, Drawing, Gesture, b, x, y); },
          [this](int x, int y) { PenMove(*Tools, Drawing, Gesture, x, y); },
-         [this](MouseButton b, int x, int y) { PenUp(*Tools, Drawing, Gesture, b, x, y); }});
+         [this](MouseButton b, int x, int y) {
+             PenUp(*Tools, Drawing, Gesture, b, x, y);
+             CatchUpEds();
+         }});
     connect(ZirkelKreiszeichnen1, &QAction::triggered, this, &TMainForm::ZirkelKreiszeichnen1Click);
     connect(ObjekteLetzesObjektlschen1, &QAction::triggered, this,
             &TMainForm::ObjekteLetzesObjektlschen1Click);
@@ -640,7 +654,9 @@ void TMainForm::showToolChoice() {
 }
 
 bool TMainForm::CancelGestureUnderWay() {
-    if (!CancelGesture(*Tools, Drawing, Gesture)) return false;
+    const bool cancelled = CancelGesture(*Tools, Drawing, Gesture);
+    CatchUpEds();
+    if (!cancelled) return false;
     // A stroke taken back leaves the drawing as the history has it: the changed mark follows
     // the history again.
     if (Session->History().isClean()) SetUnChanged();
@@ -764,6 +780,10 @@ void TMainForm::buildToolMenu() {
 void TMainForm::buildNumericPanel() {
     Panel2 = new QWidget(this);
     Panel2->setObjectName("Panel2");
+    EdsCatchUp = new QTimer(this);
+    EdsCatchUp->setSingleShot(true);
+    EdsCatchUp->setInterval(250);
+    connect(EdsCatchUp, &QTimer::timeout, this, &TMainForm::CatchUpEds);
     // 121 px wide unless a label needs more; the fields take what the labels leave.
     Panel2->setMinimumWidth(121);
     Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -946,6 +966,7 @@ void TMainForm::PaintBox1MouseMove(int x, int y) {
 
 void TMainForm::PaintBox1MouseUp(MouseButton button, int x, int y) {
     tervasko::PaintBox1MouseUp(*Tools, Drawing, Gesture, button, x, y);
+    CatchUpEds();
 }
 
 // Like a typed number, a key moves the instrument without a step in the history; the fields
@@ -983,7 +1004,18 @@ void TMainForm::PageAnzChange() {
 
 // --- numeric entry panel ---------------------------------------------------------------------
 
+// While the panel is hidden, a drag (of the mouse, the pen or fingers) leaves the fields
+// alone: nobody sees them, and handing a spin box a number lays out its text again, which
+// cost a drag move more than the status bar and the instrument's picture together. They take
+// the placement when the gesture ends, when the panel is shown, or at the latest when the
+// timer finds the gesture over.
 void TMainForm::UpdateEds() {
+    if (Panel2->isHidden() && Gesture.Busy()) {
+        EdsBehind = true;
+        if (!EdsCatchUp->isActive()) EdsCatchUp->start();
+        return;
+    }
+    EdsBehind = false;
     UpdatingEds = true;
     // A field is handed its value only when it holds another one, or while the user may be
     // typing in it: setting a spin box's value re-parses its text, which costs a drag move
@@ -994,6 +1026,10 @@ void TMainForm::UpdateEds() {
     for (const PlacementField f : kPlacementFields)
         show(placementEdit(f), PlacementValue(Drawing.Placement, f));
     UpdatingEds = false;
+}
+
+void TMainForm::CatchUpEds() {
+    if (EdsBehind) UpdateEds();
 }
 
 // While a field's text is not a number (empty, a lone minus sign) the field keeps reporting
@@ -1051,6 +1087,7 @@ void TMainForm::GeoWEdChange() {
 
 void TMainForm::LeistefrZahleneingabe1Click() {
     Panel2->setVisible(LeistefrZahleneingabe1->isChecked());
+    CatchUpEds();
 }
 void TMainForm::Lineal2Click() {
     PaintBox1Paint();

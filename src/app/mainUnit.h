@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -93,6 +94,8 @@ private:
     bool TranslationReadOnly = false;
     int LanguageIndex = 0;
     bool UpdatingEds = false;
+    bool EdsBehind = false;        // a drag moved an instrument past the hidden fields
+    QTimer* EdsCatchUp = nullptr;  // looks again whether the drag has ended
     bool LoadingOptions = false;
 
     SheetView View;
@@ -126,8 +129,11 @@ public:
 
     // The paint cycle.
     void PaintBox1Paint();
-    // The numeric fields take the placement.
+    // The numeric fields take the placement (while the panel is hidden and a gesture holds
+    // the pointer, once the gesture ends).
     void UpdateEds();
+    // The fields take the placement if a gesture left them behind.
+    void CatchUpEds();
 
     // The values the drawing file stores from the controls.
     DrawingSettings CurrentSettings() const;

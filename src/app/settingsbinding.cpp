@@ -39,6 +39,7 @@ void TMainForm::bindSettings() {
         Shape1->SetBrushColor(v.PenColor);
         LeistefrZahleneingabe1->setChecked(v.PanelShown);
         Panel2->setVisible(v.PanelShown);
+        CatchUpEds();
         Lineal2->setChecked(v.RulerShown);
         Winkelmesser2->setChecked(v.ProtractorShown);
         Zirkel2->setChecked(v.CompassShown);

@@ -356,6 +356,8 @@ TEST_F(ShortcutTest, EscapeForgetsACurveAfterAnyOfItsFirstThreeClicks) {
 
 TEST_F(ShortcutTest, EscapePutsASlidRulerBackAndTheRestOfTheDragDoesNothing) {
     testing::Find<QAction>(form, "Lineal2")->setChecked(true);
+    // Shown, the fields follow the drag at every move.
+    testing::Find<QAction>(form, "LeistefrZahleneingabe1")->trigger();
     testing::Find<QAction>(form, "LinealVerschieben1")->trigger();
     const InstrumentPlacement start = Parts(*form).Session->Drawing().Placement;
     press(QPoint(100, 400));

@@ -53,6 +53,46 @@ TEST_F(InstrumentWindow, RulerLineAlongAndSlide) {
     EXPECT_FALSE(starred());  // moving an instrument changes no drawing
 }
 
+// Hidden, the numeric fields are left alone while a drag holds the pointer and take the
+// placement when it ends: let go, put back by Escape, or shown in the middle of the drag.
+TEST_F(InstrumentWindow, HiddenFieldsCatchUpWhenTheDragEnds) {
+    auto* box = testing::Find<TPaintBox>(form, "PaintBox1");
+    auto* x = testing::Find<QDoubleSpinBox>(form, "ZirkXed");
+    auto* panel = testing::Find<QAction>(form, "LeistefrZahleneingabe1");
+    ASSERT_FALSE(panel->isChecked());
+    testing::Find<QAction>(form, "ZirkelVerschieben1")->trigger();
+    const double start = Parts(*form).Session->Drawing().Placement.ZirkelX;
+    ASSERT_EQ(x->value(), start);
+
+    QTest::mousePress(box, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseMove(box, {320, 310});
+    QTest::mouseMove(box, {341, 322});
+    EXPECT_NE(Parts(*form).Session->Drawing().Placement.ZirkelX, start);
+    EXPECT_EQ(x->value(), start);
+    // The release lands away from the last move: the fields take where it left the compass.
+    QTest::mouseRelease(box, Qt::LeftButton, {}, {360, 330});
+    EXPECT_EQ(x->value(), Parts(*form).Session->Drawing().Placement.ZirkelX);
+    EXPECT_NEAR(x->value(), start + 60 * 25.39995 / 96, 1e-9);
+
+    const double before = x->value();
+    QTest::mousePress(box, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseMove(box, {250, 280});
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(x->value(), before);
+    EXPECT_EQ(Parts(*form).Session->Drawing().Placement.ZirkelX, before);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, {250, 280});
+
+    QTest::mousePress(box, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseMove(box, {250, 280});
+    EXPECT_EQ(x->value(), before);
+    panel->trigger();  // shown in the middle of the drag
+    EXPECT_EQ(x->value(), Parts(*form).Session->Drawing().Placement.ZirkelX);
+    EXPECT_NEAR(x->value(), before - 50 * 25.39995 / 96, 1e-9);
+    QTest::mouseMove(box, {240, 280});  // and from now on at every move
+    EXPECT_NEAR(x->value(), before - 60 * 25.39995 / 96, 1e-9);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, {240, 280});
+}
+
 TEST_F(InstrumentWindow, ProtractorTurnAndDegreeMark) {
     testing::Find<QAction>(form, "WinkelmesserDrehen1")->trigger();
     drag({270, 155}, {194, 305});
