@@ -5,7 +5,7 @@
 # (2) every INTERVAL seconds (0.015), walking 100 moves one way and 100 back, so that every
 # move is painted; SCALE=2 runs both programs at twice the size (QT_SCALE_FACTOR=2 against
 # GDK_SCALE=2).
-#   [STEP=2] [INTERVAL=0.015] [SCALE=1] [ONLY=ruler|protractor|compass|setsquare] \
+#   [STEP=2] [INTERVAL=0.015] [SCALE=1] [ONLY=ruler,protractor,compass,setsquare,xournalpp] \
 #     [OPEN=drawing.tvk|worksheet.pdf] [PERF=prefix] scripts/drag-compare.sh [MOVES] [PROGRAM]
 # OPEN starts our program on that file (a worksheet under the sheets, say).
 # Needs xvfb and xdotool (scripts/install-deps.sh installs them) and a build; installs
@@ -99,8 +99,8 @@ measure() {
 # hidden at start: the view menu shows it, and the arrow keys lift it 60 mm into the window.
 for instrument in "ruler:" "protractor:g" "compass:c" "setsquare:d"; do
   name=${instrument%%:*} key=${instrument#*:}
-  # ONLY=name measures that instrument alone (and no xournalpp with ONLY set).
-  [ -n "${ONLY:-}" ] && [ "$ONLY" != "$name" ] && continue
+  # ONLY=name[,name...] measures those alone (xournalpp only when named).
+  [ -n "${ONLY:-}" ] && [[ ",$ONLY," != *",$name,"* ]] && continue
   # A home of its own: no recovery copy or setting of an earlier run comes up.
   ourhome=$(mktemp -d)
   HOME="$ourhome" QT_SCALE_FACTOR="$scale" "$program" ${OPEN:+"$OPEN"} &
@@ -130,7 +130,7 @@ for instrument in "ruler:" "protractor:g" "compass:c" "setsquare:d"; do
   rm -rf "$ourhome"
 done
 
-[ -n "${ONLY:-}" ] && exit 0
+[ -n "${ONLY:-}" ] && [[ ",$ONLY," != *",xournalpp,"* ]] && exit 0
 home=$(mktemp -d)
 HOME="$home" GDK_SCALE="$scale" xournalpp >/dev/null 2>&1 &
 app=$!

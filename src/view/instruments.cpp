@@ -134,10 +134,9 @@ const TurnDirections& directionsAt(double b) {
     return t;
 }
 
-// Room around an instrument's outline for its labels' overhang, the pen and smoothing.
-double labelMargin(double s) {
-    return 4 * s + 4;
-}
+// Room around an instrument's outline for the pen and the rounding to whole pixels: every
+// tick and label lies within the outline, smoothed glyphs included.
+constexpr double kOutlineMargin = 3;
 
 }  // namespace
 
@@ -147,12 +146,15 @@ IntRect RulerBounds(const InstrumentPlacement& p, double s, int sheetWidthPx, in
     const double cv = std::cos(a + std::numbers::pi / 2), sv = std::sin(a + std::numbers::pi / 2);
     const double L = sheetWidthPx + sheetHeightPx;
     const double x0 = p.LinealX * s, y0 = p.LinealY * s;
+    // A label centred under a tick near either end reaches past it by half its width (at
+    // most 4 mm); across the ruler the labels stay within its 10 mm.
+    const double overhang = 4 * s + 4;
     Box b;
-    b.add(x0, y0);
-    b.add(x0 + L * ca, y0 + L * sa);
-    b.add(x0 + 10 * s * cv, y0 + 10 * s * sv);
-    b.add(x0 + L * ca + 10 * s * cv, y0 + L * sa + 10 * s * sv);
-    return b.pixels(labelMargin(s));
+    for (const double along : {-overhang, L + overhang})
+        for (const double across : {0.0, 10 * s}) {
+            b.add(x0 + along * ca + across * cv, y0 + along * sa + across * sv);
+        }
+    return b.pixels(kOutlineMargin);
 }
 
 IntRect ProtractorBounds(const InstrumentPlacement& p, double winkelDiameter, double s) {
@@ -160,14 +162,14 @@ IntRect ProtractorBounds(const InstrumentPlacement& p, double winkelDiameter, do
     Box b;
     b.add((p.WinkelX - R) * s, (p.WinkelY - R) * s);
     b.add((p.WinkelX + R) * s, (p.WinkelY + R) * s);
-    return b.pixels(labelMargin(s));
+    return b.pixels(kOutlineMargin);
 }
 
 IntRect SetSquareBounds(const InstrumentPlacement& p, double s) {
     const SetSquareCorners c = SetSquareCornersOf(SetSquarePoseOf(p));
     Box b;
     for (const PointD q : {c.minusEnd, c.plusEnd, c.rightAngle}) b.add(q.x * s, q.y * s);
-    return b.pixels(labelMargin(s));
+    return b.pixels(kOutlineMargin);
 }
 
 IntRect CompassBounds(const InstrumentPlacement& p, double zirkelAngle, double s) {
