@@ -480,3 +480,45 @@ TEST(TextOnCanvas, ChangingTurnColourOrSizeDrawsAsAFreshCanvasWould) {
 
 }  // namespace
 }  // namespace tervasko
+
+namespace tervasko {
+namespace {
+
+// Kept labels around a cull rectangle, at every turn and reaching into it from every side,
+// italic and bold among them: what shows inside the rectangle is the same whether the canvas
+// culls or not, and culling leaves out the labels that only lie outside it.
+TEST(TextOnCanvas, CulledLabelsLeaveTheCullRectangleAsDrawingAllWould) {
+    const QRect cullRect(120, 90, 140, 100);
+    TextRuns runs;
+    QImage culled(380, 280, QImage::Format_RGB32), whole(380, 280, QImage::Format_RGB32);
+    for (QImage* image : {&culled, &whole}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        painter.setClipRect(cullRect);
+        QtCanvas canvas(painter, 96);
+        canvas.KeepTextRuns(&runs);
+        if (image == &culled) canvas.SetCullRect(cullRect);
+        int n = 0;
+        for (int turn = 0; turn < 3600; turn += 75) {
+            for (const IntPoint at : {IntPoint{95, 140}, IntPoint{275, 130}, IntPoint{190, 70},
+                                      IntPoint{180, 205}, IntPoint{110, 80}, IntPoint{270, 200}}) {
+                FontSpec font;
+                font.face = "Arial";
+                font.height = 11 + n % 3 * 6;
+                font.italic = n % 4 == 1;
+                font.weight = n % 5 == 2 ? 700 : 400;
+                font.escapement = turn;
+                font.color = 0x808080;
+                canvas.setFont(font);
+                canvas.setTransparentBackground(n % 2 == 0);
+                canvas.textOut(at.x, at.y, n % 3 == 0 ? u"WMW" : u"170");
+                ++n;
+            }
+        }
+    }
+    EXPECT_TRUE(culled == whole);
+    EXPECT_GT(greyPixels(whole), 0);
+}
+
+}  // namespace
+}  // namespace tervasko

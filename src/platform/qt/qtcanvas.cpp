@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QStringList>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -316,12 +317,28 @@ void QtCanvas::bezierTo(IntPoint c1, IntPoint c2, IntPoint end) {
     pos_ = QPoint(end.x, end.y);
 }
 
-void QtCanvas::textOut(int x, int y, std::u16string_view text) {
+bool QtCanvas::textCulled(int x, int y, std::u16string_view text) {
+    if (!cull_) return false;
     // Turned about (x, y) the text stays within its length plus its height of that point.
     const int reach = static_cast<int>(std::min<std::int64_t>(
         (static_cast<std::int64_t>(text.size()) + 2) * std::max(1, fontSpec_.height) * 2,
         kPixelLimit));
-    if (culled(x, y, x, y, reach)) return;
+    if (culled(x, y, x, y, reach)) return true;
+    if (!runs_) return false;
+    // Nearer, its own box turned as it is drawn: the advance times the line's height, widened
+    // for glyphs that reach past their advance, as italics and smoothing do.
+    const QFontMetrics& fm = *metrics_;
+    const qreal margin = fm.height() / 2.0 + 2;
+    QTransform turned;
+    turned.translate(x, y);
+    if (fontSpec_.escapement != 0) turned.rotate(-fontSpec_.escapement / 10.0);
+    const QRectF box = turned.mapRect(
+        QRectF(-margin, -margin, textWidth(text) + 2 * margin, fm.height() + 2 * margin));
+    return !box.intersects(QRectF(*cull_));
+}
+
+void QtCanvas::textOut(int x, int y, std::u16string_view text) {
+    if (textCulled(x, y, text)) return;
     const QFontMetrics& fm = *metrics_;
     if (runs_ && TextRuns::Drawable(text, painter_) && painter_.worldMatrixEnabled()) {
         // As below, from the kept line; the few settings it changes are put back by hand,

@@ -78,6 +78,8 @@ private:
     void clearForLines();
     void opaqueAgain();
     int runSlot();
+    // Whether a one-line text at (x, y) surely misses the cull rectangle.
+    bool textCulled(int x, int y, std::u16string_view text);
     // Whether a box (canvas pixels), widened by `margin`, misses the cull rectangle.
     bool culled(int left, int top, int right, int bottom, int margin) const;
     QRectF box(int left, int top, int right, int bottom) const;
