@@ -201,11 +201,12 @@ void BM_RulerDragMove(benchmark::State& state) {
 BENCHMARK(BM_RulerDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The real window on the large drawing with one instrument grabbed by its move tool: ruler
-// (0), protractor (1), compass (2) or set square (3, shown, its zero mark at 105, 120 mm).
+// (0), protractor (1), compass (2) or set square (3, shown, its zero mark at 105, 120 mm);
+// with `panel`, the numeric fields shown.
 struct InstrumentDrag {
     TMainForm form{std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp"};
     QPoint at;
-    explicit InstrumentDrag(int instrument) {
+    explicit InstrumentDrag(int instrument, bool panel = false) {
         form.Hooks().ShowError = [](const std::string&) {};
         form.resize(1280, 900);
         form.show();
@@ -223,6 +224,7 @@ struct InstrumentDrag {
             form.findChild<QAction*>("Geodreieck2")->trigger();
             QApplication::processEvents();
         }
+        if (panel) form.findChild<QAction*>("LeistefrZahleneingabe1")->trigger();
         tools[instrument]->trigger();
         at = places[instrument];
         form.PaintBox1MouseDown(MouseButton::Left, at.x(), at.y());
@@ -253,13 +255,16 @@ void BM_InstrumentDragMove(benchmark::State& state) {
 }
 BENCHMARK(BM_InstrumentDragMove)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The same move without its repaint: what the tool, the fields and the cycle cost.
+// The same move without its repaint: what the tool, the fields and the cycle cost; the
+// second argument shows the numeric fields, which then follow every move.
 void BM_InstrumentDragMoveOnly(benchmark::State& state) {
-    InstrumentDrag drag(static_cast<int>(state.range(0)));
+    InstrumentDrag drag(static_cast<int>(state.range(0)), state.range(1) != 0);
     int dx = 0;
     for (auto _ : state) benchmark::DoNotOptimize(drag.move(dx));
 }
-BENCHMARK(BM_InstrumentDragMoveOnly)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstrumentDragMoveOnly)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // What the move above cannot go below: copying the same damaged area from a sheet-sized
 // picture to the screen image.

@@ -780,6 +780,11 @@ void TMainForm::buildToolMenu() {
 void TMainForm::buildNumericPanel() {
     Panel2 = new QWidget(this);
     Panel2->setObjectName("Panel2");
+    // Shown, its fields take a new number at every move of a drag: drawn as the status bar's
+    // message is, without a pass through the shaper.
+    QFont fieldFont;
+    fieldFont.setStyleStrategy(QFont::PreferNoShaping);
+    Panel2->setFont(fieldFont);
     EdsCatchUp = new QTimer(this);
     EdsCatchUp->setSingleShot(true);
     EdsCatchUp->setInterval(250);
