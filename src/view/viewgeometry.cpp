@@ -1,6 +1,7 @@
 #include "view/viewgeometry.h"
 
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 #include "platform/numeric.h"
 
@@ -17,10 +18,12 @@ ViewGeometry ViewGeometry::Compute(double zoom, int dpi, double pageWidthInch,
 
 namespace {
 
+// As printf's "%.2f" writes it (to_chars rounds the same way), the point replaced.
 std::string fixed2(double v, char separator) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s(buf);
+    char buf[400];  // room for the largest double in full
+    const std::to_chars_result written =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    std::string s(buf, written.ec == std::errc() ? written.ptr : buf);
     for (char& c : s)
         if (c == '.' || c == ',') c = separator;
     return s;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/numeric.h"
 #include "view/viewgeometry.h"
 
@@ -35,6 +37,12 @@ TEST(ViewGeometry, SheetUnderThePointerAndItsReadout) {
     EXPECT_EQ(g.SheetAt(5 + 1123), 1);
     EXPECT_EQ(PointerReadout({100 / g.PixelsPerMm, 0}, ','), "26,46 mm, 0,00 mm");
     EXPECT_EQ(PointerReadout({100 / g.PixelsPerMm, 297}, '.'), "26.46 mm, 297.00 mm");
+    // Rounded as printf rounds: halves that are not quite halves, negatives, the huge.
+    for (const double v : {-0.004, -0.005, 0.125, 2.675, 1.005, -123456.785, 1e300, -1e-300}) {
+        char expected[1000];
+        std::snprintf(expected, sizeof expected, "%.2f mm, %.2f mm", v, -v);
+        EXPECT_EQ(PointerReadout({v, -v}, '.'), expected) << v;
+    }
 }
 
 }  // namespace

@@ -90,10 +90,10 @@ QtCanvas::QtCanvas(QPainter& painter, int dpi) : painter_(painter) {
     painter_.setBackground(Qt::white);
     setPen(kBlack, 1);
     setBrush(kWhite);
-    FontSpec defaultFont;
-    defaultFont.face = "Arial";
-    defaultFont.height = 13;
-    setFont(defaultFont);
+    // The default font is looked up when a text first needs it: most canvases of the screen
+    // draw no text, or set their own font first.
+    fontSpec_.face = "Arial";
+    fontSpec_.height = 13;
 }
 
 QtCanvas::~QtCanvas() {
@@ -195,18 +195,22 @@ void QtCanvas::setBrushHollow() {
 }
 
 void QtCanvas::setFont(const FontSpec& font) {
-    if (font == fontSpec_ && !font_.family().isEmpty()) return;
+    if (font == fontSpec_) return;
     // Turn and colour are applied when drawing: a font that differs only in them keeps the
     // Qt font and its metrics, which are costly to look up again for every turned label.
     FontSpec shape = font;
     shape.escapement = fontSpec_.escapement;
     shape.color = fontSpec_.color;
-    const bool sameShape = shape == fontSpec_ && !font_.family().isEmpty();
+    if (!(shape == fontSpec_)) fontReady_ = false;
     fontSpec_ = font;
-    if (sameShape) return;
-    font_ = ToQFont(font);
+}
+
+void QtCanvas::readyFont() {
+    if (fontReady_) return;
+    font_ = ToQFont(fontSpec_);
     metrics_.emplace(font_, painter_.device());
     runSlot_ = -1;
+    fontReady_ = true;
 }
 
 void QtCanvas::KeepTextRuns(TextRuns* runs) {
@@ -338,6 +342,7 @@ bool QtCanvas::textCulled(int x, int y, std::u16string_view text) {
 }
 
 void QtCanvas::textOut(int x, int y, std::u16string_view text) {
+    readyFont();
     if (textCulled(x, y, text)) return;
     const QFontMetrics& fm = *metrics_;
     if (runs_ && TextRuns::Drawable(text, painter_) && painter_.worldMatrixEnabled()) {
@@ -381,6 +386,7 @@ void QtCanvas::textOut(int x, int y, std::u16string_view text) {
 }
 
 int QtCanvas::textWidth(std::u16string_view text) {
+    readyFont();
     if (runs_) return runs_->Width(runSlot(), text, *metrics_);
     return metrics_->horizontalAdvance(toQString(text));
 }
@@ -405,6 +411,7 @@ TextLines MeasureTextLines(const QFontMetrics& fm, IntRect r, std::u16string_vie
 }
 
 IntRect QtCanvas::drawText(IntRect r, std::u16string_view text, bool measureOnly) {
+    readyFont();
     const QFontMetrics& fm = *metrics_;
     const TextLines measured = MeasureTextLines(fm, r, text);
     const QStringList& lines = measured.lines;

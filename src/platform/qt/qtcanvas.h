@@ -78,6 +78,8 @@ private:
     void clearForLines();
     void opaqueAgain();
     int runSlot();
+    // Looks up the Qt font and its metrics for fontSpec_, unless they are at hand.
+    void readyFont();
     // Whether a one-line text at (x, y) surely misses the cull rectangle.
     bool textCulled(int x, int y, std::u16string_view text);
     // Whether a box (canvas pixels), widened by `margin`, misses the cull rectangle.
@@ -96,6 +98,7 @@ private:
     FontSpec fontSpec_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;  // of font_ on this device
+    bool fontReady_ = false;               // font_ and metrics_ have fontSpec_'s shape
     TextRuns* runs_ = nullptr;
     int runSlot_ = -1;  // font_ in runs_, once asked for
     bool transparent_ = false;
