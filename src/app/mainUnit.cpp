@@ -1011,9 +1011,8 @@ void TMainForm::PageAnzChange() {
 
 // While the panel is hidden, a drag (of the mouse, the pen or fingers) leaves the fields
 // alone: nobody sees them, and handing a spin box a number lays out its text again, which
-// cost a drag move more than the status bar and the instrument's picture together. They take
-// the placement when the gesture ends, when the panel is shown, or at the latest when the
-// timer finds the gesture over.
+// cost up to a sixth of a drag move. They take the placement when the gesture ends, when the
+// panel is shown, or at the latest when the timer finds the gesture over.
 void TMainForm::UpdateEds() {
     if (Panel2->isHidden() && Gesture.Busy()) {
         EdsBehind = true;
