@@ -1,13 +1,19 @@
 #include "worksheet/worksheet.h"
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
 #include <QPdfDocument>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "document/drawingfile.h"
 #include "platform/numeric.h"
@@ -35,6 +41,9 @@ double pointsToMm(double points) {
     return points / 72 * MmPerInch;
 }
 
+// How long the reader may take over a worksheet before it counts as damaged.
+constexpr int kProbeMilliseconds = 15000;
+
 }  // namespace
 
 WorksheetDocument::WorksheetDocument() = default;
@@ -43,7 +52,67 @@ WorksheetDocument::~WorksheetDocument() {
     pdf_.reset();
 }
 
+// Qt PDF cannot be stopped, and some damaged files (a page tree that holds itself) keep its
+// reader busy for ever, or crash it. So bytes are first opened, measured and their pages
+// rendered small in a child process of this one, which is killed when it takes too long; only
+// what the child got through is opened here. The child touches nothing but the reader (this
+// thread alone lives on in it) and leaves without running anything at exit. A child that
+// cannot be started leaves the bytes to this process, as before.
+bool WorksheetDocument::readableInChild(const WorksheetBytes& bytes) {
+    // The bytes the last few children got through.
+    static std::vector<std::weak_ptr<const std::vector<std::uint8_t>>> readable;
+    for (const auto& known : readable)
+        if (known.lock() == bytes) return true;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return true;
+    if (child == 0) {
+        WorksheetDocument document;
+        const bool fine = document.openHere(bytes);
+        const int pages = fine ? std::min(document.PageCount(), kMaxWorksheetPages) : 0;
+        for (int page = 0; page < pages; ++page) {
+            const WorksheetPage size = document.PageSize(page);
+            if (size.widthMm >= kMinWorksheetPageMm && size.widthMm <= kMaxWorksheetPageMm &&
+                size.heightMm >= kMinWorksheetPageMm && size.heightMm <= kMaxWorksheetPageMm)
+                (void)document.Render(page, 0.3);
+        }
+        _exit(0);
+    }
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            if (WIFSIGNALED(status)) return false;
+            if (readable.size() >= 4) readable.erase(readable.begin());
+            readable.push_back(bytes);
+            return true;
+        }
+        if (done < 0) return true;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long elapsed =
+            (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (elapsed > kProbeMilliseconds) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        const timespec pause{0, 2000000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 bool WorksheetDocument::Open(WorksheetBytes bytes) {
+    if (bytes && bytes->size() <= kMaxWorksheetBytes && !readableInChild(bytes)) {
+        openHere(nullptr);
+        return false;
+    }
+    return openHere(std::move(bytes));
+}
+
+bool WorksheetDocument::openHere(WorksheetBytes bytes) {
     pdf_.reset();
     buffer_.reset();
     data_.reset();

@@ -63,7 +63,9 @@ public:
     WorksheetDocument(const WorksheetDocument&) = delete;
     WorksheetDocument& operator=(const WorksheetDocument&) = delete;
 
-    // Opens `bytes` (null closes); false when they are no PDF Qt PDF can render.
+    // Opens `bytes` (null closes); false when they are no PDF Qt PDF can render, or one that
+    // keeps its reader busy (longer than 15 s) or crashes it, as a child process that tries
+    // them first finds out (once for the same bytes).
     bool Open(WorksheetBytes bytes);
     const WorksheetBytes& Bytes() const { return bytes_; }
     // After a failed Open: the file wants a password, or is encrypted in a way Qt PDF does
@@ -79,6 +81,11 @@ public:
     QImage Render(int page, double pixelsPerMm) const;
 
 private:
+    // Opens `bytes` here and now, however long the reader takes.
+    bool openHere(WorksheetBytes bytes);
+    // Whether a child process got through opening, measuring and rendering `bytes` small.
+    static bool readableInChild(const WorksheetBytes& bytes);
+
     WorksheetBytes bytes_;
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QByteArray> data_;

@@ -56,6 +56,39 @@ TEST(Worksheet, RefusesWhatCannotLieBeneathTheSheets) {
         ASSERT_FALSE(info.ok());
         EXPECT_EQ(info.error().Code, c.code) << EnglishText(info.error());
     }
+    // A page tree that holds itself keeps Qt PDF's reader busy for ever: refused as damaged
+    // once the reader has had its time, and the check comes back.
+    const std::string loop = R"(%PDF-1.4
+1 0 obj
+<< /Type /Catalog /Pages 2 0 R >>
+endobj
+2 0 obj
+<< /Type /Pages /Kids [2 0 R] /Count 1 >>
+endobj
+3 0 obj
+<< /Type /Page /Parent 2 0 R /MediaBox [0 0 14000 14000] /Contents 4 0 R >>
+endobj
+4 0 obj
+<< /Length 110 >>
+stream
+0.85 w 113.4 680 m 396.9 680 l S 283.5 42* m 283.5 467 321.6 505 368.5 505 c 415.4 505 453.5 467 453.5 420 c S
+endstream
+endobj
+xref
+0 5
+0000000000 65535 f 
+0000000009 00000 n 
+0000000058 00000 n 
+0000000115 00000 n 
+0000000206 00000 n 
+trailer
+<< /Size 5 /Root 1 0 R >>
+startxref
+367
+%%EOF)";
+    EXPECT_EQ(CheckWorksheet(PdfBytes(loop.begin(), loop.end())).error().Code,
+              ErrorCode::WorksheetBroken);
+
     const Result<WorksheetInfo> sized = CheckWorksheet(HandPdf({{595, 842}, {0.01, 842}}));
     ASSERT_FALSE(sized.ok());
     EXPECT_EQ(sized.error().Args[0], "2");  // names the page
