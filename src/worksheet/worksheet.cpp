@@ -42,9 +42,13 @@ double pointsToMm(double points) {
 }
 
 // How long the reader may take over a worksheet before it counts as damaged.
-constexpr int kProbeMilliseconds = 15000;
+int readLimitMs = 15000;
 
 }  // namespace
+
+void SetWorksheetReadLimit(int milliseconds) {
+    readLimitMs = std::max(milliseconds, 1);
+}
 
 WorksheetDocument::WorksheetDocument() = default;
 WorksheetDocument::~WorksheetDocument() {
@@ -94,7 +98,7 @@ bool WorksheetDocument::readableInChild(const WorksheetBytes& bytes) {
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long elapsed =
             (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
-        if (elapsed > kProbeMilliseconds) {
+        if (elapsed > readLimitMs) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return false;

@@ -55,6 +55,10 @@ struct WorksheetFile {
 };
 Result<WorksheetFile> ReadWorksheetFile(const std::string& path);
 
+// How long the child process that tries a worksheet first (see WorksheetDocument::Open) may
+// take before the worksheet counts as damaged: 15 s unless set (the fuzzer sets less).
+void SetWorksheetReadLimit(int milliseconds);
+
 // One worksheet opened for rendering. The bytes are held, not copied, while it is open.
 class WorksheetDocument {
 public:
@@ -64,8 +68,8 @@ public:
     WorksheetDocument& operator=(const WorksheetDocument&) = delete;
 
     // Opens `bytes` (null closes); false when they are no PDF Qt PDF can render, or one that
-    // keeps its reader busy (longer than 15 s) or crashes it, as a child process that tries
-    // them first finds out (once for the same bytes).
+    // keeps its reader busy (longer than the read limit) or crashes it, as a child process that
+    // tries them first finds out (once for the same bytes).
     bool Open(WorksheetBytes bytes);
     const WorksheetBytes& Bytes() const { return bytes_; }
     // After a failed Open: the file wants a password, or is encrypted in a way Qt PDF does

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char* argv[] = {name, platform, offscreen, nullptr};
     static int argc = 3;
     static QGuiApplication app(argc, argv);
+    // A file that keeps the reader busy is found out in a second, not in fifteen.
+    SetWorksheetReadLimit(1000);
     return 0;
 }
 

@@ -58,6 +58,7 @@ TEST(Worksheet, RefusesWhatCannotLieBeneathTheSheets) {
     }
     // A page tree that holds itself keeps Qt PDF's reader busy for ever: refused as damaged
     // once the reader has had its time, and the check comes back.
+    SetWorksheetReadLimit(2000);
     const std::string loop = R"(%PDF-1.4
 1 0 obj
 << /Type /Catalog /Pages 2 0 R >>
@@ -88,6 +89,7 @@ startxref
 %%EOF)";
     EXPECT_EQ(CheckWorksheet(PdfBytes(loop.begin(), loop.end())).error().Code,
               ErrorCode::WorksheetBroken);
+    SetWorksheetReadLimit(15000);
 
     const Result<WorksheetInfo> sized = CheckWorksheet(HandPdf({{595, 842}, {0.01, 842}}));
     ASSERT_FALSE(sized.ok());
