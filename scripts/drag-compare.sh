@@ -75,7 +75,9 @@ measure() {
   local perf=
   # PERF=prefix records where the time of the moves goes (perf record), one file per run.
   if [ -n "${PERF:-}" ]; then
-    perf record -q --call-graph dwarf,16384 -o "$PERF-$(basename "$(readlink /proc/"$pid"/exe)")-$((++perfruns)).data" \
+    # Counted here: the count in the background command's own line would stay in its subshell.
+    perfruns=$((perfruns + 1))
+    perf record -q --call-graph dwarf,16384 -o "$PERF-$(basename "$(readlink /proc/"$pid"/exe)")-$perfruns.data" \
       -p "$pid" 2>/dev/null &
     perf=$!
   fi
